@@ -30,7 +30,8 @@ struct TZapisZadan {
     const qsizetype i = z.naglowek.indexOf(znacznik);
     if (i >= 0) {
       const qsizetype koniec = z.naglowek.indexOf("\r\n", i);
-      z.cialo = p.Czytaj(z.naglowek.mid(i + znacznik.size(), koniec - i - znacznik.size()).toLongLong());
+      z.cialo =
+          p.Czytaj(z.naglowek.mid(i + znacznik.size(), koniec - i - znacznik.size()).toLongLong());
     }
     if (sprawdzNadmiar)
       z.cialo += p.Czytaj(1, 150); // anything past the declared length would show here
@@ -51,7 +52,8 @@ QString Adres(const TSerwerTestowy &s, const QString &sciezka = QString(),
   return QStringLiteral("http://%1:%2%3").arg(host, s.PortTekst(), sciezka);
 }
 
-const QByteArray kDomyslnyAccept = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n";
+const QByteArray kDomyslnyAccept =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n";
 const QByteArray kDomyslnyAgent = "User-Agent: Mozilla/3.0 (compatible)\r\n";
 
 } // namespace
@@ -75,11 +77,10 @@ private slots:
         << false << false << QStringLiteral("?a=1#kotwica") << QStringLiteral("127.0.0.1")
         << QByteArray()
         << "GET /?a=1 HTTP/1.0\r\n" + kDomyslnyAccept + kDomyslnyAgent + host + "\r\n";
-    QTest::newRow("GET nazwa hosta")
-        << false << false << QStringLiteral("/obraz.gif") << QStringLiteral("localhost")
-        << QByteArray()
-        << "GET /obraz.gif HTTP/1.0\r\n" + kDomyslnyAccept + kDomyslnyAgent +
-               "Host: localhost\r\n\r\n";
+    QTest::newRow("GET nazwa hosta") << false << false << QStringLiteral("/obraz.gif")
+                                     << QStringLiteral("localhost") << QByteArray()
+                                     << "GET /obraz.gif HTTP/1.0\r\n" + kDomyslnyAccept +
+                                            kDomyslnyAgent + "Host: localhost\r\n\r\n";
     QTest::newRow("GET wszystkie pola")
         << false << true << QStringLiteral("/a/b?c=d") << QStringLiteral("127.0.0.1")
         << QByteArray()
@@ -88,12 +89,11 @@ private slots:
                "Pragma: no-cache\r\nIf-Modified-Since: Tue, 05 Mar 2002 14:07:09 GMT\r\n"
                "Authorization: Basic dXp5dGtvd25pazp0YWpuZQ==\r\nCookie: sesja=42\r\n"
                "Range: bytes=100-\r\n\r\n";
-    QTest::newRow("POST pusty")
-        << true << false << QStringLiteral("/appsvc/regtoken.asp") << QStringLiteral("127.0.0.1")
-        << QByteArray()
-        << "POST /appsvc/regtoken.asp HTTP/1.0\r\n" + kDomyslnyAccept +
-               "Content-Type: application/x-www-form-urlencoded\r\n" + kDomyslnyAgent + host +
-               "Content-Length: 0\r\n\r\n";
+    QTest::newRow("POST pusty") << true << false << QStringLiteral("/appsvc/regtoken.asp")
+                                << QStringLiteral("127.0.0.1") << QByteArray()
+                                << "POST /appsvc/regtoken.asp HTTP/1.0\r\n" + kDomyslnyAccept +
+                                       "Content-Type: application/x-www-form-urlencoded\r\n" +
+                                       kDomyslnyAgent + host + "Content-Length: 0\r\n\r\n";
     QByteArray duze(100000, 'x');
     for (int i = 0; i < duze.size(); i += 7)
       duze[i] = char('a' + i % 26);
@@ -169,23 +169,27 @@ private slots:
     QTest::addColumn<QByteArray>("tresc");
     QTest::addColumn<QString>("typ");
     QTest::newRow("z długością")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: Text/Plain\r\nContent-Length:   4\r\n\r\nabcd")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nContent-Type: Text/Plain\r\nContent-Length:   4\r\n\r\nabcd")
         << 200 << QStringLiteral("OK") << 0 << QByteArray("abcd") << QStringLiteral("text/plain");
     QTest::newRow("bez długości, same LF")
         << QByteArray("HTTP/1.0 200 Dobrze\nX-Inny: 1\n\nwiersz 1\r\nwiersz 2") << 200
         << QStringLiteral("Dobrze") << 0 << QByteArray("wiersz 1\r\nwiersz 2") << QString();
-    QTest::newRow("ucięta treść")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789") << 502
-        << QStringLiteral("HTTP reply truncated") << 502 << QByteArray("0123456789") << QString();
+    QTest::newRow("ucięta treść") << QByteArray(
+                                         "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
+                                  << 502 << QStringLiteral("HTTP reply truncated") << 502
+                                  << QByteArray("0123456789") << QString();
     QTest::newRow("ucięty nagłówek")
         << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n") << 502
-        << QStringLiteral("HTTP reply truncated") << 502 << QByteArray() << QStringLiteral("text/plain");
+        << QStringLiteral("HTTP reply truncated") << 502 << QByteArray()
+        << QStringLiteral("text/plain");
     QTest::newRow("pusta odpowiedź")
         << QByteArray() << 502 << QStringLiteral("HTTP reply truncated") << 502 << QByteArray()
         << QString();
     QTest::newRow("<HTML> bez nagłówka")
         << QByteArray("<html><body>\r\nbrak usługi</body></html>\r\n") << 0 << QString() << 0
-        << QByteArray("<html><body>\r\nbrak usługi</body></html>\r\n") << QStringLiteral("text/html");
+        << QByteArray("<html><body>\r\nbrak usługi</body></html>\r\n")
+        << QStringLiteral("text/html");
     QTest::newRow("<HTML> bez końca wiersza")
         << QByteArray("<HTML>x") << 0 << QString() << 0 << QByteArray("<HTML>x")
         << QStringLiteral("text/html");
@@ -213,17 +217,16 @@ private slots:
         n += linia + "\r\n";
       return n + "\r\nok";
     };
-    QTest::newRow("200 linii nagłówka") << linie(199, "X-A: 1") << 200 << QStringLiteral("OK")
-                                        << 0 << QByteArray("ok") << QString();
+    QTest::newRow("200 linii nagłówka") << linie(199, "X-A: 1") << 200 << QStringLiteral("OK") << 0
+                                        << QByteArray("ok") << QString();
     QTest::newRow("201 linii nagłówka")
         << linie(200, "X-A: 1") << 502 << QStringLiteral("HTTP header too long") << 502
         << QByteArray() << QString();
-    QTest::newRow("nagłówek 64 KiB")
-        << linie(8, "X: " + QByteArray(8000, 'c')) << 200 << QStringLiteral("OK") << 0
-        << QByteArray("ok") << QString();
+    QTest::newRow("nagłówek 64 KiB") << linie(8, "X: " + QByteArray(8000, 'c')) << 200
+                                     << QStringLiteral("OK") << 0 << QByteArray("ok") << QString();
     QTest::newRow("nagłówek ponad 64 KiB")
-        << linie(9, "X: " + QByteArray(8000, 'c')) << 502
-        << QStringLiteral("HTTP header too long") << 502 << QByteArray() << QString();
+        << linie(9, "X: " + QByteArray(8000, 'c')) << 502 << QStringLiteral("HTTP header too long")
+        << 502 << QByteArray() << QString();
     // So is the body, 1 MiB by default, whether or not its length is declared.
     const QByteArray mebibajt(TKlientHttp::DomyslnaNajdluzszaTresc, 'd');
     QTest::newRow("treść 1 MiB") << "HTTP/1.0 200 OK\r\n\r\n" + mebibajt << 200
@@ -369,13 +372,14 @@ private slots:
     QTest::addColumn<bool>("post");
     QTest::addColumn<QString>("lokalizacja"); // %1 is replaced by the server's address
     QTest::addColumn<QByteArray>("drugiWiersz");
-    QTest::newRow("adres bezwzględny") << false << QStringLiteral("%1/cel?q=1")
-                                       << QByteArray("GET /cel?q=1 HTTP/1.0\r\n");
-    QTest::newRow("ścieżka") << false << QStringLiteral("/cel") << QByteArray("GET /cel HTTP/1.0\r\n");
+    QTest::newRow("adres bezwzględny")
+        << false << QStringLiteral("%1/cel?q=1") << QByteArray("GET /cel?q=1 HTTP/1.0\r\n");
+    QTest::newRow("ścieżka") << false << QStringLiteral("/cel")
+                             << QByteArray("GET /cel HTTP/1.0\r\n");
     QTest::newRow("względna") << false << QStringLiteral("cel")
                               << QByteArray("GET /katalog/cel HTTP/1.0\r\n");
-    QTest::newRow("POST powtórzony") << true << QStringLiteral("/cel")
-                                     << QByteArray("POST /cel HTTP/1.0\r\n");
+    QTest::newRow("POST powtórzony")
+        << true << QStringLiteral("/cel") << QByteArray("POST /cel HTTP/1.0\r\n");
   }
   void przekierowanie()
   {
@@ -397,8 +401,11 @@ private slots:
       }
       p.Zamknij();
     });
-    naglowekPrzekierowania = "HTTP/1.0 302 Found\r\nLocation: " +
-                             (lokalizacja.contains(QLatin1String("%1")) ? lokalizacja.arg(Adres(*serwer)) : lokalizacja).toLatin1() + "\r\n\r\n";
+    naglowekPrzekierowania =
+        "HTTP/1.0 302 Found\r\nLocation: " +
+        (lokalizacja.contains(QLatin1String("%1")) ? lokalizacja.arg(Adres(*serwer)) : lokalizacja)
+            .toLatin1() +
+        "\r\n\r\n";
     TKlientHttp k;
     k.SetURL(Adres(*serwer, QStringLiteral("/katalog/start")));
     QBuffer bufor;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QStatusBar>
+#include <QStringList>
 
 class QLabel;
 
